@@ -96,6 +96,10 @@ int RuntimeFinalize()
 
 void RaiseEvent(const std::function<void()>& handler)
 {
+    // Once the application is ending, no further event reaches the program:
+    // a late request must not find the main window gone and make a new one.
+    if (Application::RequestedQuitCode())
+        return;
     try {
         if (s_exceptionHelper) {
             std::exception_ptr escaped = s_exceptionHelper(&callHandler, const_cast<std::function<void()>*>(&handler));
