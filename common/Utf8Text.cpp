@@ -1,5 +1,9 @@
 #include "common/Utf8Text.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace common {
 
 namespace {
@@ -19,12 +23,21 @@ bool textEquals(const std::string& a, const std::string& b)
 
 std::size_t characterCount(const std::string& text)
 {
-    std::size_t count = 0;
-    for (char byte : text) {
-        if (beginsCharacter(byte))
-            ++count;
+    // Every key request counts its key's characters, so the continuation
+    // bytes (top bits 10) are counted eight at a time.
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
+    std::size_t continuations = 0;
+    std::size_t index = 0;
+    for (; index + 8 <= text.size(); index += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + index, sizeof word);
+        continuations += std::size_t(std::popcount(word & ~(word << 1) & kTopBits));
     }
-    return count;
+    for (; index < text.size(); ++index) {
+        if (!beginsCharacter(text[index]))
+            ++continuations;
+    }
+    return text.size() - continuations;
 }
 
 std::string lastCharacters(const std::string& text, std::size_t count)

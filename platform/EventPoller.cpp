@@ -49,7 +49,7 @@ void EventPoller::ensureNotifier()
     QObject::connect(m_notifier, &QObject::destroyed, [this] { m_notifier = nullptr; });
 }
 
-bool EventPoller::Watch(int fd, std::uint32_t events, Watcher& watcher)
+bool EventPoller::Track(int fd, Watcher& watcher)
 {
     if (fd < 0 || m_epollFd < 0) {
         errno = EBADF;
@@ -60,14 +60,35 @@ bool EventPoller::Watch(int fd, std::uint32_t events, Watcher& watcher)
     if (++m_nextSerial == 0)
         m_nextSerial = 1;
     m_slots[fd] = { &watcher, m_nextSerial };
+    return true;
+}
+
+bool EventPoller::Watch(int fd, std::uint32_t events, Watcher& watcher)
+{
+    bool tracked = fd >= 0 && std::size_t(fd) < m_slots.size() && m_slots[fd].watcher == &watcher;
+    if (!tracked && !Track(fd, watcher))
+        return false;
     epoll_event event {};
     event.events = events;
-    event.data.u64 = tokenOf(fd, m_nextSerial);
+    event.data.u64 = tokenOf(fd, m_slots[fd].serial);
     if (epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
-        m_slots[fd] = {};
+        if (!tracked)
+            m_slots[fd] = {};
         return false;
     }
     return true;
+}
+
+bool EventPoller::ChangeEvents(int fd, std::uint32_t events)
+{
+    if (fd < 0 || std::size_t(fd) >= m_slots.size() || !m_slots[fd].watcher) {
+        errno = EBADF;
+        return false;
+    }
+    epoll_event event {};
+    event.events = events;
+    event.data.u64 = tokenOf(fd, m_slots[fd].serial);
+    return epoll_ctl(m_epollFd, EPOLL_CTL_MOD, fd, &event) == 0;
 }
 
 void EventPoller::Unwatch(int fd)

@@ -28,8 +28,14 @@ public:
     EventPoller(const EventPoller&) = delete;
     EventPoller& operator=(const EventPoller&) = delete;
 
-    // Gives false, with errno set, when epoll refuses the descriptor.
+    // Gives the descriptor its watcher for Post only, outside the epoll set.
+    bool Track(int fd, Watcher& watcher);
+    // Gives false, with errno set, when epoll refuses the descriptor. A
+    // descriptor tracked by the same watcher keeps its posted follow-ups.
     bool Watch(int fd, std::uint32_t events, Watcher& watcher);
+    // Changes the events a watched descriptor reports; false, with errno set,
+    // when epoll refuses.
+    bool ChangeEvents(int fd, std::uint32_t events);
     // Takes the descriptor out of the epoll set; it stays open.
     void Unwatch(int fd);
     // Drops the descriptor's watcher only, for a descriptor about to be

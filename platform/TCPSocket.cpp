@@ -16,6 +16,8 @@ namespace {
 // Sockets only run on the main thread, so one receive buffer serves them all.
 char s_receiveBuffer[64 * 1024];
 
+constexpr std::uint32_t kInputEvents = EPOLLIN | EPOLLRDHUP | EPOLLET;
+
 // Sent bytes are cut from the front of the queue once this many have gone.
 constexpr std::size_t kCompactionThreshold = 1024 * 1024;
 
@@ -30,14 +32,38 @@ std::string TCPSocket::ReadAll() { return std::exchange(m_input, {}); }
 bool TCPSocket::attach(int fd, ServerSocket& owner, std::size_t ownerIndex)
 {
     SetDescriptor(fd);
-    // Edge triggered for both directions, so that queueing output never costs
-    // an epoll_ctl call.
-    if (!EventPoller::Instance().Watch(fd, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET, *this)) {
+    m_watched = false;
+    m_watchingOutput = false;
+    if (!EventPoller::Instance().Track(fd, *this)) {
         SocketCore::Close();
         return false;
     }
     m_owner = &owner;
     m_ownerIndex = ownerIndex;
+    // A client usually sends its request with its connection, so the request
+    // is most often there already: it is read in this turn, and a connection
+    // answered and closed meanwhile never costs an epoll_ctl call.
+    m_probeInput = true;
+    postFollowUp();
+    return true;
+}
+
+bool TCPSocket::startWatching()
+{
+    // Edge triggered, and room for output only watched once some output had
+    // to wait: a reply that goes at once costs no event and no epoll_ctl.
+    std::uint32_t events = kInputEvents | (m_watchingOutput ? std::uint32_t(EPOLLOUT) : 0u);
+    m_watched = EventPoller::Instance().Watch(Descriptor(), events, *this);
+    return m_watched;
+}
+
+bool TCPSocket::watchOutput()
+{
+    if (m_watchingOutput)
+        return true;
+    if (m_watched && !EventPoller::Instance().ChangeEvents(Descriptor(), kInputEvents | EPOLLOUT))
+        return false;
+    m_watchingOutput = true;
     return true;
 }
 
@@ -64,6 +90,10 @@ void TCPSocket::Write(const std::string& data)
     }
     m_output.assign(data, std::size_t(sent));
     m_outputSent = 0;
+    if (!watchOutput()) {
+        m_deferredError = errno;
+        postFollowUp();
+    }
 }
 
 void TCPSocket::Close()
@@ -103,6 +133,22 @@ void TCPSocket::OnReady(std::uint32_t events)
 void TCPSocket::OnFollowUp()
 {
     m_followUpPosted = false;
+    if (std::exchange(m_probeInput, false)) {
+        receive(false);
+        if (!IsConnected())
+            return;
+        if (!startWatching()) {
+            fail(errno);
+            return;
+        }
+    }
+    deliverDue();
+    if (IsConnected())
+        closeIfFinished();
+}
+
+void TCPSocket::deliverDue()
+{
     if (m_deferredError != 0) {
         fail(std::exchange(m_deferredError, 0));
         return;
@@ -110,10 +156,7 @@ void TCPSocket::OnFollowUp()
     if (m_sendCompleteDue && m_outputSent >= m_output.size()) {
         m_sendCompleteDue = false;
         RaiseEvent([this] { Event_SendComplete(false); });
-        if (!IsConnected())
-            return;
     }
-    closeIfFinished();
 }
 
 void TCPSocket::receive(bool drainToEnd)
@@ -141,8 +184,16 @@ void TCPSocket::receive(bool drainToEnd)
             error = errno;
         break;
     }
-    if (arrived)
+    if (arrived) {
+        // What the handler's writes made due is delivered as soon as it
+        // returns: a reply sent whole is closed on without waiting for the
+        // turn to end.
+        bool nested = std::exchange(m_inDataHandler, true);
         RaiseEvent([this] { Event_DataAvailable(); });
+        m_inDataHandler = nested;
+        if (!nested && IsConnected())
+            deliverDue();
+    }
     if (error != 0 && IsConnected())
         fail(error);
 }
@@ -194,7 +245,7 @@ void TCPSocket::fail(int code)
 
 void TCPSocket::postFollowUp()
 {
-    if (m_followUpPosted)
+    if (m_followUpPosted || m_inDataHandler)
         return;
     m_followUpPosted = true;
     EventPoller::Instance().Post(Descriptor());

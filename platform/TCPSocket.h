@@ -50,6 +50,12 @@ private:
     void flush();
     void fail(int code);
     void postFollowUp();
+    void deliverDue();
+    // Gives false, with errno set, when the socket cannot be told of room
+    // for output.
+    bool watchOutput();
+    // Puts the socket in the epoll set; false, with errno set, on failure.
+    bool startWatching();
     void closeIfFinished();
 
     std::string m_input;
@@ -58,6 +64,10 @@ private:
     bool m_peerClosed { false };
     bool m_sendCompleteDue { false };
     bool m_followUpPosted { false };
+    bool m_inDataHandler { false };
+    bool m_watched { false };
+    bool m_watchingOutput { false };
+    bool m_probeInput { false };
     int m_deferredError { 0 };
     ServerSocket* m_owner { nullptr };
     std::size_t m_ownerIndex { 0 };

@@ -1,6 +1,7 @@
 #include "platform/TextInputStream.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
+constexpr std::size_t kMaxBytesPerCharacter = 4;
 
 bool IsContinuationByte(char byte)
 {
@@ -30,11 +32,12 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& item)
         close(descriptor);
         return nullptr;
     }
-    return std::unique_ptr<TextInputStream>(new TextInputStream(descriptor));
+    return std::unique_ptr<TextInputStream>(new TextInputStream(descriptor, static_cast<std::size_t>(status.st_size)));
 }
 
-TextInputStream::TextInputStream(int descriptor)
+TextInputStream::TextInputStream(int descriptor, std::size_t size)
     : m_descriptor(descriptor)
+    , m_expectedLeft(size)
 {
 }
 
@@ -50,22 +53,42 @@ std::optional<std::string> TextInputStream::ReadAll()
 
 std::optional<std::string> TextInputStream::ReadAtMost(std::size_t limit)
 {
+    // Bytes that begin no character are not counted, so that on a file made
+    // of them the count alone would never reach the limit.
+    const std::size_t byteLimit = limit > SIZE_MAX / kMaxBytesPerCharacter ? SIZE_MAX : limit * kMaxBytesPerCharacter;
     std::string text;
     std::size_t characters = 0;
-    char chunk[kReadChunkBytes];
-    while (characters < limit) {
-        ssize_t count = read(m_descriptor, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR)
+    std::size_t counted = 0;
+    for (;;) {
+        // A text of fewer bytes than `limit` has fewer characters too, so
+        // counting waits until there are enough bytes.
+        if (text.size() >= limit) {
+            for (; counted < text.size(); ++counted)
+                characters += !IsContinuationByte(text[counted]);
+            if (characters >= limit)
+                break;
+        }
+        if (text.size() >= byteLimit)
+            break;
+        // One byte more than expected, so that a file grown since opening is
+        // seen to go on.
+        std::size_t wanted = m_expectedLeft > 0 && m_expectedLeft < kReadChunkBytes ? m_expectedLeft + 1 : kReadChunkBytes;
+        std::size_t before = text.size();
+        text.resize(before + wanted);
+        ssize_t count = read(m_descriptor, text.data() + before, wanted);
+        int error = errno;
+        text.resize(before + static_cast<std::size_t>(count > 0 ? count : 0));
+        if (count < 0 && error == EINTR)
             continue;
         if (count < 0)
             return std::nullopt;
         if (count == 0)
             break;
-        text.append(chunk, static_cast<std::size_t>(count));
-        for (ssize_t i = 0; i < count; ++i) {
-            if (!IsContinuationByte(chunk[i]))
-                ++characters;
-        }
+        std::size_t got = static_cast<std::size_t>(count);
+        bool endAsExpected = got == m_expectedLeft && got < wanted;
+        m_expectedLeft = got < m_expectedLeft ? m_expectedLeft - got : 0;
+        if (endAsExpected)
+            break;
     }
     return text;
 }

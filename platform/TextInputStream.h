@@ -24,16 +24,20 @@ public:
     std::optional<std::string> ReadAll();
 
     // Like ReadAll, but stops once the text read holds `limit` characters
-    // (UTF-8 code points) or more; the text given then holds at least `limit`
-    // characters and may be cut anywhere after them.
+    // (UTF-8 code points) or more, or 4 x `limit` bytes (the most that many
+    // characters take in UTF-8) or more; the text may be cut anywhere after
+    // that. Only a file that is no UTF-8 text is cut before `limit` characters.
     std::optional<std::string> ReadAtMost(std::size_t limit);
 
     void Close();
 
 private:
-    explicit TextInputStream(int descriptor);
+    TextInputStream(int descriptor, std::size_t size);
 
     int m_descriptor { -1 };
+    // What fstat gave at opening, less what was read since: a read that comes
+    // short right at this count has met the end, so no read is spent on it.
+    std::size_t m_expectedLeft { 0 };
 };
 
 }

@@ -9,18 +9,25 @@ using common::ErrorCode;
 
 namespace {
 
+// What the longest sound key takes at most in UTF-8. A longer text is no sound
+// key whatever its count of characters, which leaves out stray bytes that
+// begin no character; reading stops soon after this on such a file.
+constexpr std::size_t kMaxSoundKeyBytes = 4 * (common::kMaxKeyCharactersExclusive - 1);
+
 std::string keyFileAnswer(const std::string& keyName, const platform::FolderItem& keyFile)
 {
+    // Opening first spares a look-up of the file on every request; only when
+    // opening fails does the file's existence choose between the two errors.
     auto stream = platform::TextInputStream::Open(keyFile);
     if (!stream)
-        return common::errorRecord(ErrorCode::KeyUnreadable);
+        return common::errorRecord(keyFile.Exists() ? ErrorCode::KeyUnreadable : ErrorCode::KeyNotFound);
     // Past the upper bound the answer is the same however long the file is,
     // so a huge file is never read whole.
     std::optional<std::string> text = stream->ReadAtMost(common::kMaxKeyCharactersExclusive);
     stream->Close();
     if (!text)
         return common::errorRecord(ErrorCode::KeyUnreadable);
-    if (!common::hasValidKeyLength(*text))
+    if (text->size() > kMaxSoundKeyBytes || !common::hasValidKeyLength(*text))
         return common::errorRecord(ErrorCode::KeySizeInconsistent);
     return common::keyRecord(keyName, *text);
 }
@@ -38,7 +45,7 @@ std::string keyAnswer(const std::string& target, const std::string& selectedKey,
     if (!common::textEquals(keyName, selectedKey))
         return common::errorRecord(ErrorCode::KeyNotTheSelectedOne);
     std::shared_ptr<platform::FolderItem> keyFile = keyFolder ? keyFolder->Child(keyName) : nullptr;
-    if (!keyFile || !keyFile->Exists())
+    if (!keyFile)
         return common::errorRecord(ErrorCode::KeyNotFound);
     return keyFileAnswer(keyName, *keyFile);
 }

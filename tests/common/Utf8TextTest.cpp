@@ -36,4 +36,22 @@ TEST(Utf8Text, CountsAndCutsInCodePoints)
     }
 }
 
+TEST(Utf8Text, LongTextsCountTheSameAtEveryOffset)
+{
+    // Characters of one to four bytes, and stray bytes of every kind, cut at
+    // every length so that each byte falls at each place of an 8-byte word.
+    const std::string pieces = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x94\x91\x80\xBF\xC0\xFF\x7F";
+    std::string text;
+    std::size_t expected = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (char byte : pieces) {
+            text.push_back(byte);
+            if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
+                ++expected;
+            SCOPED_TRACE(text.size());
+            ASSERT_EQ(common::characterCount(text), expected);
+        }
+    }
+}
+
 }
