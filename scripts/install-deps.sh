@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev libzint-dev libgtest-dev
           libzbar-dev libx11-dev xvfb xauth imagemagick x11-utils
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev fonts-dejavu-core)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
