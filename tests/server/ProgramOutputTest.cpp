@@ -1,23 +1,16 @@
 #include "KeyServerExchange.h"
 
+#include "support/ChildProcess.h"
 #include "support/EventLoopWait.h"
 #include "support/LoopbackClient.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 using testsupport::LoopbackClient;
 using testsupport::getRequest;
@@ -41,63 +34,6 @@ std::string unrepeatedKeyText(std::size_t characters)
     return text;
 }
 
-// The program run as its own process, its standard output and error both
-// going to one file.
-class ProgramProcess {
-public:
-    explicit ProgramProcess(const std::string& outputPath)
-    {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry) {
-            std::string setting = *entry;
-            if (setting.rfind("QT_QPA_PLATFORM=", 0) != 0 && setting.rfind("QT_LOGGING_RULES=", 0) != 0)
-                environment.push_back(setting);
-        }
-        environment.push_back("QT_QPA_PLATFORM=offscreen");
-        // Every log category is let through, so that nothing the program logs stays hidden.
-        environment.push_back("QT_LOGGING_RULES=*=true");
-        std::vector<char*> envp;
-        for (std::string& setting : environment)
-            envp.push_back(setting.data());
-        envp.push_back(nullptr);
-        std::string program = VUMO_PROGRAM;
-        char* argv[] = { program.data(), nullptr };
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~ProgramProcess() { terminate(); }
-
-    bool started() const { return m_pid > 0; }
-
-    bool running()
-    {
-        if (m_pid > 0 && waitpid(m_pid, &m_status, WNOHANG) == m_pid)
-            m_pid = -1;
-        return m_pid > 0;
-    }
-
-    // Sends SIGTERM and waits for the end; gives the wait status.
-    int terminate()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, &m_status, 0);
-        }
-        m_pid = -1;
-        return m_status;
-    }
-
-private:
-    pid_t m_pid { -1 };
-    int m_status { 0 };
-};
-
 TEST(ProgramOutputTest, TheProgramPrintsNoKeyTextWhileItServesTheKey)
 {
     ASSERT_TRUE(std::filesystem::exists(VUMO_PROGRAM)) << "build the vumo_qrcode target first";
@@ -107,17 +43,19 @@ TEST(ProgramOutputTest, TheProgramPrintsNoKeyTextWhileItServesTheKey)
     home.AddKey(key, text);
     const std::string outputPath = home.Path() + "/program-output.txt";
 
-    ProgramProcess program(outputPath);
-    ASSERT_TRUE(program.started());
+    testsupport::ChildProcess program;
+    // Every log category is let through, so that nothing the program logs stays hidden.
+    ASSERT_TRUE(program.start({ VUMO_PROGRAM },
+        { { "QT_QPA_PLATFORM", "offscreen" }, { "QT_LOGGING_RULES", "*=true" } }, outputPath));
     LoopbackClient client;
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !program.running() || client.connect(kKeyServerPort, 500); }, 30000));
-    ASSERT_TRUE(program.running());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !program.isRunning() || client.connect(kKeyServerPort, 500); }, 30000));
+    ASSERT_TRUE(program.isRunning());
     ASSERT_TRUE(client.send(getRequest(key)));
     const LoopbackClient::Received answer = client.receiveUntilClosed();
     EXPECT_TRUE(answer.bytes == replyWith(keyRecordOf(key, text))) << withoutKeyText(answer.bytes);
     EXPECT_TRUE(answer.closed);
 
-    program.terminate();
+    program.stop();
     std::ifstream file(outputPath, std::ios::binary);
     ASSERT_TRUE(file.is_open());
     std::stringstream output;

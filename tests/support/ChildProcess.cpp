@@ -44,7 +44,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
 
 ChildProcess::~ChildProcess() { stop(); }
 
-bool ChildProcess::start(const std::vector<std::string>& command, const EnvironmentChanges& changes, bool quiet)
+bool ChildProcess::start(const std::vector<std::string>& command, const EnvironmentChanges& changes,
+    const std::string& outputPath)
 {
     if (command.empty() || m_pid > 0)
         return false;
@@ -55,8 +56,8 @@ bool ChildProcess::start(const std::vector<std::string>& command, const Environm
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (quiet) {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!outputPath.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
     pid_t pid = -1;

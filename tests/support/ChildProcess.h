@@ -22,9 +22,11 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts `command` (the program is looked up in PATH when it has no
-    // slash); its output goes to /dev/null when `quiet`. False when it could
-    // not be started.
-    bool start(const std::vector<std::string>& command, const EnvironmentChanges& changes = {}, bool quiet = false);
+    // slash); its standard output and error both go to the file `outputPath`
+    // when one is given ("/dev/null" to silence it). False when it could not
+    // be started.
+    bool start(const std::vector<std::string>& command, const EnvironmentChanges& changes = {},
+        const std::string& outputPath = {});
 
     bool isRunning();
     // The wait status once it has ended, or nothing when it still runs after

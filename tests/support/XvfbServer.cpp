@@ -46,7 +46,7 @@ bool XvfbServer::start(int timeoutMs)
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const bool started = m_process.start(
         { "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp" },
-        {}, true);
+        {}, "/dev/null");
     ::close(fds[1]);
     const std::string number = started ? ReadDisplayNumber(fds[0], timeoutMs) : "";
     ::close(fds[0]);
