@@ -3,7 +3,7 @@
 # only those that are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev libzint-dev libgtest-dev
-          libzbar-dev libx11-dev xvfb xauth imagemagick x11-utils
+          libzbar-dev libx11-dev libxtst-dev xvfb xauth imagemagick x11-utils
           clang libclang-rt-14-dev fonts-dejavu-core)
 packages+=("$@")
 missing=()
