@@ -125,6 +125,19 @@ TEST_F(ProgramEndToEndTest, ThePhoneFetchesTheKeyShownAndClosingTheWindowEndsThe
     EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
+TEST_F(ProgramEndToEndTest, ControlQTypedInTheWindowEndsTheProgramWithStatusZero)
+{
+    m_home.AddKey(keyNameForThisYear("clavier"), TempHome::KeyText(4000, 'Q'));
+    const X11Display::WindowId window = startProgram();
+    ASSERT_NE(window, 0u);
+
+    ASSERT_TRUE(m_display->pressKeys(window, { "Control_L", "q" })) << "the display cannot type Ctrl+Q";
+    const std::optional<int> status = m_program.waitForExit(kWaitMs);
+    ASSERT_TRUE(status.has_value()) << "the program still runs after Ctrl+Q; " << windowsShown();
+    ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
 TEST_F(ProgramEndToEndTest, TheWindowIsFixedAt806PixelsWide)
 {
     const X11Display::WindowId window = startProgram();

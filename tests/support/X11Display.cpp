@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <bit>
 #include <memory>
@@ -163,6 +164,31 @@ void X11Display::sendDeleteWindow(WindowId window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(m_display, window, False, NoEventMask, &event);
     XFlush(m_display);
+}
+
+bool X11Display::pressKeys(WindowId window, const std::vector<std::string>& keys)
+{
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!m_display || !XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor))
+        return false;
+    std::vector<KeyCode> codes;
+    for (const std::string& key : keys) {
+        const KeySym symbol = XStringToKeysym(key.c_str());
+        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(m_display, symbol);
+        if (code == 0)
+            return false;
+        codes.push_back(code);
+    }
+    XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
+    for (const KeyCode code : codes)
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(m_display, *code, False, CurrentTime);
+    XSync(m_display, False);
+    return true;
 }
 
 }

@@ -46,6 +46,11 @@ public:
 
     // What a window manager sends when the user clicks the close button.
     void sendDeleteWindow(WindowId window);
+    // Gives `window` the input focus, as a click would under a window manager,
+    // then types a shortcut on the real keyboard of the display: presses the
+    // keys (keysym names such as "Control_L") in order and releases them in
+    // reverse. False when the display cannot fake input or lacks a key.
+    bool pressKeys(WindowId window, const std::vector<std::string>& keys);
 
 private:
     using NamedWindow = std::pair<WindowId, std::string>;
