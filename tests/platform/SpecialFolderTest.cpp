@@ -1,28 +1,19 @@
 #include "platform/Date.h"
 #include "platform/SpecialFolder.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 TEST(SpecialFolder, DocumentsFollowsHome)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "home-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::string oldHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
-    setenv("HOME", pattern.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-
+    testsupport::TempHome home(testsupport::TempHome::Layout::NoDocuments);
     auto documents = platform::SpecialFolder::Documents();
-    setenv("HOME", oldHome.c_str(), 1);
-    std::filesystem::remove_all(pattern);
-
     ASSERT_NE(documents, nullptr);
-    EXPECT_EQ(documents->Path(), pattern + "/Documents");
+    EXPECT_EQ(documents->Path(), home.Path() + "/Documents");
 }
 
 TEST(Date, ReadsTheYearFromTheClockInLocalTime)
